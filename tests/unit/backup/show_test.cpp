@@ -113,13 +113,21 @@ TEST(BackupShow, UsersAndPasswordsInAddressesAreSecret) {
              {"x://a@b://c:d@e f@g", "x://(masked)@b://(masked)@e f@g"},
              {"http://host/a:b@c", "http://host/a:b@c"},
              {"http://host?a@b", "http://host?a@b"},
-             {"a:b@c", "a:b@c"},
+             {"a:b@c", "(masked)@c"},
+             {"admin:pw@zen.example:8443/x@y", "(masked)@zen.example:8443/x@y"},
+             {"ask guest:pw@h or admin@h, 7:30 @h", "ask (masked)@h or admin@h, 7:30 @h"},
+             {"zen.example/a:b@c?password=a:b@c", "zen.example/a:b@c?password=a:b@c"},
+             {"?password=a:b@c", "?password=a:b@c"},
+             {"a:b@http://c:d@e", "(masked)@http://(masked)@e"},
+             {"://a@b", "://(masked)@b"},
+             {" @", " @"},
              {"http://", "http://"},
              {"", ""}}) {
         EXPECT_EQ(withoutCredentials(text), masked);
     }
     const std::string text =
-        "<configuration><x>http://u:p@host</x><y><![CDATA[ftp://u:p@host]]></y></configuration>";
+        "<configuration><x "
+        "at='u:p@host'>http://u:p@host</x><y><![CDATA[ftp://u:p@host]]></y></configuration>";
     EXPECT_EQ(redacted(parsed(text)),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<redacted>\n\t<configuration>\n"
               "\t\t<x>http://(masked)@host</x>\n"
@@ -130,6 +138,49 @@ TEST(BackupShow, UsersAndPasswordsInAddressesAreSecret) {
         "</configuration>";
     EXPECT_THAT(ran({"show", "-"}, document).out, HasSubstr("http://(masked)@host\n"));
     EXPECT_THAT(ran({"show", "-", "--secrets"}, document).out, HasSubstr("http://u:p@host\n"));
+}
+
+TEST(BackupShow, MasksAddressesWhereverTheyAreShown) {
+    const std::string text = "http://u:hunter2@host";
+    const auto element = [&text](const std::string& name) {
+        return "<" + name + ">" + text + "</" + name + ">";
+    };
+    std::string module;
+    for (const char* name : {"mac", "name", "id", "family", "swVersion"}) {
+        module += element(name);
+    }
+    std::string input;
+    for (const char* name : {"inputId", "active", "frequency", "bandwidth", "onid", "tsid"}) {
+        input += element(name);
+    }
+    std::string service;
+    for (const char* name : {"outputId", "inputId", "outputSid", "outputName"}) {
+        service += element(name);
+    }
+    const std::string document =
+        "<configuration><identification>" + element("headendName") +
+        "</identification><preferredLanguages>" + element("language") +
+        "</preferredLanguages><dvbNetworks><dvbNetwork><id>1</id>" + element("name") +
+        "</dvbNetwork></dvbNetworks><diseqcs><diseqc><position>1</position>" + element("polarity") +
+        element("band") + "</diseqc></diseqcs><modules><module>" + module +
+        "<dvbNetworkId>1</dvbNetworkId><inputs><input>" + input + "</input><input><diseqc>1" +
+        "</diseqc></input><input>" + element("band") + "</input></inputs><services><service>" +
+        service + "</service><service>" + element("inputName") +
+        "</service></services></module><module>" + element("mac") + element("dvbNetworkId") +
+        "</module></modules></configuration>";
+    for (const std::vector<const char*>& options : {std::vector<const char*>{"show", "-"},
+                                                    {"show", "-", "--json"},
+                                                    {"show", "-", "--html", "-"}}) {
+        EXPECT_THAT(ran(options, document).out,
+                    AllOf(Not(HasSubstr("hunter2")), HasSubstr("(masked)@host")));
+    }
+    std::size_t count = 0;
+    const std::string all = ran({"show", "-", "--secrets"}, document).out;
+    for (std::size_t at = all.find("hunter2"); at != std::string::npos;
+         at = all.find("hunter2", at + 1)) {
+        ++count;
+    }
+    EXPECT_GT(count, 25U);
 }
 
 TEST(BackupShow, ARedactedDocumentIsAnErrorToCheckAndCanStillBeShown) {
